@@ -164,13 +164,22 @@ TEST(ListEntry, HostNamesThatCannotBe) {
       {"com." + label63 + "a", "label longer than 63 bytes in the host name"},
       {host253 + "b", "host name longer than 253 bytes"},
   });
-  for (const char bad : std::string("%<>@[\\]^|\"'`*")) {
+  for (const char bad : std::string("%<>[\\]^|\"'`*")) {
     const std::string host = std::string("a.") + bad + "b.com";
     SCOPED_TRACE(host);
     EXPECT_EQ(std::string("'") + bad + "' in the host name",
               parseListEntry(host).refusal);
     EXPECT_EQ("", parseListEntry(std::string("a.com/") + bad).refusal);
   }
+}
+
+TEST(ListEntry, UserInformationIsRefused) {
+  constexpr const char* kReason = "user information before the host name";
+  expectRefused({{"user@example.com", kReason},
+                 {"http://user:word@example.com/x", kReason},
+                 {"example.com:80@other.org", kReason},
+                 {"@", kReason}});
+  EXPECT_EQ("", parseListEntry("example.com/a@b").refusal);
 }
 
 TEST(ListEntry, BytesThatNoEntryHolds) {
@@ -251,14 +260,36 @@ TEST(ListEntry, HostsLineIsAnAddressAndNames) {
 }
 
 TEST(ListEntry, LocalhostInAHostsLineIsRefused) {
-  for (const char* name : {"localhost", "LOCALHOST"}) {
+  for (const char* name :
+       {"localhost", "LOCALHOST", "localhost.", "localhost.localdomain",
+        "LocalHost.LocalDomain", "localhost.localdomain."}) {
     SCOPED_TRACE(name);
     EXPECT_EQ("localhost in a hosts line is that file's own business",
               parseHostsName(name).refusal);
   }
-  EXPECT_EQ((Keys{"niamodlacol.tsohlacol/", "niamodlacol.tsohlacol.",
-                  "niamodlacol.tsohlacol:"}),
-            parseHostsName("localhost.localdomain").keys);
+  for (const char* name :
+       {"localhost.localdomains", "localhost.example", "localhostx.localdomain",
+        "alocalhost.localdomain", "localhost-localdomain"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE("localhost in a hosts line is that file's own business",
+              parseHostsName(name).refusal);
+  }
+  EXPECT_EQ("empty label in the host name",
+            parseHostsName("localhost..").refusal);
+}
+
+TEST(ListEntry, LocalAddressesAreUnspecifiedOrLoopback) {
+  for (const char* text :
+       {"0.0.0.0", "127.0.0.1", "127.9.8.7", "::", "::1", "0:0:0:0:0:0:0:1"}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(isLocalAddress(text));
+  }
+  for (const char* text : {"", "0.0.0.1", "128.0.0.1", "10.0.0.1", "127.0.0",
+                           "127.0.0.1/x", "::2", "localhost", "1::"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(isLocalAddress(text));
+  }
+  EXPECT_FALSE(isLocalAddress(std::string_view("::1\0", 4)));
 }
 
 }  // namespace
